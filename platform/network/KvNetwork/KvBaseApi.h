@@ -18,7 +18,8 @@ public:
 
     /// Sets the base address for all later requests; the missing '/' at its end is added. An empty one is
     /// kept as it is: the environment is not asked again. A user and password in it
-    /// ("http://user:password@host/") are used when the service asks for them, and appear in no report.
+    /// ("http://user:password@host/") are sent as Basic authentication when there is no access token, and
+    /// appear in no report.
     void setBaseApi(const QString& address);
 
 private:
