@@ -369,6 +369,13 @@ private Q_SLOTS:
             << QStringList{"backup"_s, "LOGGED"_s} + onDatabase << "LOGGED-wal"_s;
         QTest::newRow("backup of a damaged database")
             << QStringList{"backup"_s, "NEW"_s, "--database"_s, "DAMAGED"_s} << "DAMAGED"_s;
+        QTest::newRow("backup of another kind of database")
+            << QStringList{"backup"_s, "NEW"_s, "--database"_s, "postgresql://ann:secret@localhost/plans"_s}
+            << "pg_dump"_s;
+        QTest::newRow("restore into another kind of database")
+            << QStringList{"restore"_s, "BACKUP"_s, "--database"_s,
+                           "postgresql://ann:secret@localhost/plans"_s}
+            << "pg_restore"_s;
         QTest::newRow("restore without a file") << QStringList{"restore"_s} + onDatabase << "FILE"_s;
         QTest::newRow("restore of nothing")
             << QStringList{"restore"_s, "MISSING"_s, "--force"_s} + onDatabase << "MISSING"_s;
@@ -435,6 +442,7 @@ private Q_SLOTS:
         QVERIFY(run.errors.startsWith("planservice"));
         QCOMPARE(run.errors.count('\n'), 1);
         QVERIFY2(run.errors.contains(fill(named).toUtf8()), run.errors.constData());
+        QVERIFY2(!run.errors.contains("secret"), run.errors.constData());
         // Nothing was touched, and nothing is left behind.
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), before);
         QCOMPARE(contentOf(folder.filePath("FOREIGN"_s)), QByteArray("notes\n"));
