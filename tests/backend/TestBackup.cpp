@@ -1,5 +1,6 @@
 // Backup and restore of an SQLite database, also while a service runs on it and clients change it.
 
+#include "BackupRuns.h"
 #include "DatabaseRows.h"
 #include "MixedLoad.h"
 #include "PlanNodeRequests.h"
@@ -13,16 +14,6 @@ using namespace KvTest;
 using PlanService::SqliteDatabase;
 
 namespace {
-
-ServiceRun backUp(const QString& database, const QString& file, const QStringList& more = {})
-{
-    return ServiceProcess::run(QStringList{"backup"_s, file, "--database"_s, database} + more);
-}
-
-ServiceRun restore(const QString& file, const QString& database, const QStringList& more = {})
-{
-    return ServiceProcess::run(QStringList{"restore"_s, file, "--database"_s, database} + more);
-}
 
 QByteArray contentOf(const QString& path)
 {
@@ -220,39 +211,20 @@ private Q_SLOTS:
     {
         ServiceProcess service;
         QVERIFY2(service.start({"--create"_s}), qPrintable(service.failure()));
-        std::atomic<bool> stop{false};
-        std::atomic<int> acknowledged{0};
-        std::vector<int> refused;
-        int wrongStatus = 0;
-        std::thread writer([&] {
-            RawHttp http(service.port());
-            for (int i = 0; !stop && wrongStatus == 0; ++i) {
-                const RawReply reply =
-                    http.request("PUT", "/user-service/settings/k" + QByteArray::number(i), "{\"value\":1}");
-                acknowledged += reply.status == 200 ? 1 : 0;
-                if (reply.status == 503) {
-                    refused.push_back(i);
-                } else if (reply.status != 200) {
-                    wrongStatus = reply.status;
-                }
-            }
-        });
-        QTRY_VERIFY(acknowledged > 50);
+        SettingWriter writer(service.port());
+        QTRY_VERIFY(writer.acknowledged() > 50);
         const ServiceRun run = restore(m_backup, service.databaseFile(), {"--force"_s});
-        const int then = acknowledged;
-        [&] {
-            QTRY_VERIFY(acknowledged > then + 50);
-        }();
-        stop = true;
-        writer.join();
+        const int then = writer.acknowledged();
+        QTRY_VERIFY(writer.acknowledged() > then + 50);
+        writer.stop();
         QVERIFY2(run.exitCode == 0, run.errors.constData());
-        QCOMPARE(wrongStatus, 0);
+        QCOMPARE(writer.wrongStatus(), 0);
         // Each setting is in what was kept or in the database, and those after the restore are in the latter.
         SqliteDatabase before(kept(service).first());
         SqliteDatabase after(service.databaseFile());
         const QString count = "SELECT count(*) FROM userSettings"_s;
         const int old = before.value(count).toInt();
-        QCOMPARE(old + after.value(count).toInt(), acknowledged.load());
+        QCOMPARE(old + after.value(count).toInt(), writer.acknowledged());
         const auto number = [](SqliteDatabase& database, const char* which) {
             return database
                 .value("SELECT %1(CAST(substr(settingKey, 2) AS INTEGER)) FROM userSettings"_s.arg(
@@ -369,13 +341,11 @@ private Q_SLOTS:
             << QStringList{"backup"_s, "LOGGED"_s} + onDatabase << "LOGGED-wal"_s;
         QTest::newRow("backup of a damaged database")
             << QStringList{"backup"_s, "NEW"_s, "--database"_s, "DAMAGED"_s} << "DAMAGED"_s;
-        QTest::newRow("backup of another kind of database")
-            << QStringList{"backup"_s, "NEW"_s, "--database"_s, "postgresql://ann:secret@localhost/plans"_s}
-            << "pg_dump"_s;
+        const QString nowhere = "postgresql://ann:secret@localhost:1/plans"_s;
+        QTest::newRow("backup of a server that does not answer")
+            << QStringList{"backup"_s, "NEW"_s, "--database"_s, nowhere} << "ann@localhost:1/plans"_s;
         QTest::newRow("restore into another kind of database")
-            << QStringList{"restore"_s, "BACKUP"_s, "--database"_s,
-                           "postgresql://ann:secret@localhost/plans"_s}
-            << "pg_restore"_s;
+            << QStringList{"restore"_s, "BACKUP"_s, "--database"_s, nowhere} << "pg_restore"_s;
         QTest::newRow("restore without a file") << QStringList{"restore"_s} + onDatabase << "FILE"_s;
         QTest::newRow("restore of nothing")
             << QStringList{"restore"_s, "MISSING"_s, "--force"_s} + onDatabase << "MISSING"_s;
