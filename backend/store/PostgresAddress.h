@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace PlanService {
@@ -12,12 +14,16 @@ struct PostgresAddress
     QString database;
     QString user;
     QString password;
-    QString options; ///< further ones as libpq writes them, key='value' key='value'
-    QString name;    ///< the address as it may be shown: without password and options
+    QString options; ///< further ones as libpq writes them, key='value' key='value'; secret ones are left out
+    QList<QPair<QString, QString>> secrets; ///< further ones that are secret, by their names
+    QString name;                           ///< the address as it may be shown: without password and options
 };
 
 /// True for what begins like such an address, whether it is right or not.
 bool isPostgresAddress(const QString& database);
+
+/// All further options as libpq writes them, secret ones too.
+QString allOptions(const PostgresAddress& address);
 
 /// Reads postgresql://user:password@host:port/database?option=value. Throws StoreError that does not repeat
 /// the password.
